@@ -493,25 +493,30 @@ std::vector<ScoredCandidate> Recognizer::scoreShortlist(std::span<const Stroke> 
     auto zinnia = zinniaScores(zinniaFeatures, codes, besideKana);
     unjoinedScores(placed.size(), zinniaPixel(ink, frame), versions, missing, shortlist, zinnia, besideKana,
                    blur);
-    if (inkFrame && !frame.empty()) {
-        // Ways are told by their length in Zinnia's space, where the ink spans 70% of it: in a writing box
-        // larger than the ink every way is shorter, so a kanji's joins are also looked for, and its versions
-        // read, in the ink's own frame, at the cost of that frame. Not a kana's: the box tells a small kana
-        // or a lower-case letter from a kana written large, which blown up to the frame takes a letter's
-        // turns for joins (ｎ read as れ).
-        auto own = zinniaStrokesOf(strokes, ink, Box{}, false);
-        if (own.size() >= 2) cutRetracedWays(own);
-        auto ownMissing = missingStrokes(own.size(), shortlist);
-        for (size_t k = 0; k < shortlist.size(); ++k) {
-            if ((categoryOf(shortlist[k].code) & kKanji) == 0) ownMissing[k] = 0;
-        }
-        unjoinedScores(own.size(), zinniaPixel(ink, Box{}), unjoinedVersionsFor(own, ownMissing), ownMissing,
-                       shortlist, zinnia, besideKana, blur, m_options.weights.inkFrameCost);
-    }
     if (inkFrame) {
-        const auto own = zinniaScores(zinniaFeaturesOf(strokes, ink, Box{}), codes, besideKana);
+        // The ink placed once in its own frame: read reduced as it stands, and looked at for joins as below.
+        auto own = zinniaStrokesOf(strokes, ink, Box{}, false);
+        std::vector<std::vector<SpacePoint>> ownReduced;
+        ownReduced.reserve(own.size());
+        for (const auto& stroke : own) ownReduced.push_back(zinniaVertices(stroke));
+        if (!frame.empty()) {
+            // Ways are told by their length in Zinnia's space, where the ink spans 70% of it: in a writing
+            // box larger than the ink every way is shorter, so a kanji's joins are also looked for, and its
+            // versions read, in the ink's own frame, at the cost of that frame. Not a kana's: the box tells a
+            // small kana or a lower-case letter from a kana written large, which blown up to the frame takes
+            // a letter's turns for joins (ｎ read as れ).
+            if (own.size() >= 2) cutRetracedWays(own);
+            auto ownMissing = missingStrokes(own.size(), shortlist);
+            for (size_t k = 0; k < shortlist.size(); ++k) {
+                if ((categoryOf(shortlist[k].code) & kKanji) == 0) ownMissing[k] = 0;
+            }
+            unjoinedScores(own.size(), zinniaPixel(ink, Box{}), unjoinedVersionsFor(own, ownMissing),
+                           ownMissing, shortlist, zinnia, besideKana, blur, m_options.weights.inkFrameCost);
+        }
+        const auto asWritten =
+            zinniaScores(ZinniaFeatures(ownReduced, kZinniaSpace, kZinniaSpace), codes, besideKana);
         for (size_t k = 0; k < zinnia.size(); ++k) {
-            if (own[k]) keepBetter(zinnia[k], *own[k], m_options.weights.inkFrameCost);
+            if (asWritten[k]) keepBetter(zinnia[k], *asWritten[k], m_options.weights.inkFrameCost);
         }
     }
     std::vector<float> best(zinnia.size(), std::numeric_limits<float>::lowest());
