@@ -95,7 +95,8 @@ float kanjiZinniaBeside(float withKana, float withoutKana, float bestKana, const
 float kanjiZinniaOfModels(float withKana, float withoutKana, const PriorWeights& w) {
     constexpr float kNone = std::numeric_limits<float>::lowest();
     if (withKana == kNone || withoutKana == kNone) return std::max(withKana, withoutKana);
-    return std::max(withKana, withoutKana) - w.kanjiModelsShare * std::abs(withKana - withoutKana);
+    return std::max(withKana, withoutKana) -
+           std::min(w.kanjiModelsMost, w.kanjiModelsShare * std::abs(withKana - withoutKana));
 }
 
 float symbolZinniaBeside(float symbol, float bestKana, const PriorWeights& w) {

@@ -211,8 +211,8 @@ TEST(Prior, KanjiZinniaBesideKana) {
     }
 }
 
-// A kanji both kinds of model score counts the better score less a share of their difference (their mean);
-// one that only one kind scored counts that score.
+// A kanji both kinds of model score counts the better score less a share of their difference, up to a
+// most; one that only one kind scored counts that score.
 TEST(Prior, KanjiZinniaOfModels) {
     const PriorWeights w;
     const float none = std::numeric_limits<float>::lowest();
@@ -221,8 +221,10 @@ TEST(Prior, KanjiZinniaOfModels) {
         float withKana, withoutKana;
         float expected;
     } rows[] = {
-        {"the kanji model lifts it", -2.0f, 0.2f, 0.2f - w.kanjiModelsShare * 2.2f},
+        {"the kanji model lifts it", -0.6f, 0.2f, 0.2f - w.kanjiModelsShare * 0.8f},
         {"the kana models lift it", 0.3f, -0.7f, 0.3f - w.kanjiModelsShare * 1.0f},
+        {"far apart", -2.0f, 0.2f, 0.2f - w.kanjiModelsMost},
+        {"far apart the other way", 0.4f, -3.0f, 0.4f - w.kanjiModelsMost},
         {"both alike", 0.4f, 0.4f, 0.4f},
         {"only the kanji model knows it", none, 1.6f, 1.6f},
         {"only kana models know it", 0.7f, none, 0.7f},
