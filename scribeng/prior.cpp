@@ -92,6 +92,13 @@ float kanjiZinniaBeside(float withKana, float withoutKana, float bestKana, const
     return std::max(withKana, std::min(withoutKana, withKana + w.kanaKanjiLead));
 }
 
+float kanjiZinniaOfModels(float withKana, float withoutKana, const PriorWeights& w) {
+    constexpr float kNone = std::numeric_limits<float>::lowest();
+    if (withKana == kNone || withoutKana == kNone) return std::max(withKana, withoutKana);
+    return std::max(withKana, withoutKana) -
+           std::min(w.kanjiModelsMost, w.kanjiModelsShare * std::abs(withKana - withoutKana));
+}
+
 float symbolZinniaBeside(float symbol, float bestKana, const PriorWeights& w) {
     if (!(bestKana >= w.plausibleKanaZinnia)) return symbol;
     return std::min(symbol, bestKana + w.kanaSymbolLead);

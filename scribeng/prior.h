@@ -72,6 +72,19 @@ struct PriorWeights {
     // writers' single kana (tuning seeds, 584): 84.1% free top-1 without, 84.9% with; their kanji the same.
     float plausibleKanaZinnia = -0.5f;
     float kanaKanjiLead = 0.5f;
+    // A kanji that both kinds of model score counts the better of the two scores less `kanjiModelsShare` of
+    // their difference, at most `kanjiModelsMost` less (kanjiZinniaOfModels). Tegaki's model, made from real
+    // writers, and the kanji model, trained on synthetic writers against look-alikes alone, each lift wrong
+    // kanji the other scores far below on another writer's hand (仔 0.2 and -2.1, 帖 0.5 and -1.4, 貸 0.6
+    // and -1.2 for a written 代, 水, 代), and differ less on the right class (0.1 to 1.1); but the kanji
+    // model also scores some real hands' right class far below Tegaki's (a real 防 -3.1 against -0.3, read 肋
+    // with the mean). Other writers' kanji (tuning seeds w1.5-1 / w1.5-2 / w1-1 / w1-2): 97.6 / 93.6 / 97.6 /
+    // 98.4% free top-1 with the better score, 97.2 / 94.8 / 97.2 / 98.8% with the mean (real kanji 100 ->
+    // 99.2%), 97.2 / 95.2 / 97.2 / 99.2% with the mean at most 0.75 or 0.5 below the better (real kanji
+    // 100%), 97.2 / 94.8 / 97.2 / 99.2% at most 1.0 below; the kanji model's lift alone halved, 97.2 / 94.0 /
+    // 96.8 / 97.6%; the kanji model held within 1.0 above Tegaki's, 98.0 / 93.6% (w1.5-1 / w1.5-2).
+    float kanjiModelsShare = 0.5f;
+    float kanjiModelsMost = 0.75f;
     // A symbol outside punctuation (± 〃 ～ ＼) counts its Zinnia score at most kanaSymbolLead above the best
     // kana's while that kana scores plausibleKanaZinnia or more. Only the supplementary model knows these
     // symbols, trained on clean glyphs; it scores them 1.5 to 2.5 on another writer's kana of about as many
@@ -137,6 +150,12 @@ float letterZinnia(float best, float own, float clearest, const PriorWeights& w 
 // two, but `withoutKana` at most PriorWeights::kanaKanjiLead above `withKana` while `bestKana` is at least
 // PriorWeights::plausibleKanaZinnia and `withKana`, and both kinds of model scored the kanji.
 float kanjiZinniaBeside(float withKana, float withoutKana, float bestKana, const PriorWeights& w = {});
+
+// The Zinnia score a kanji counts for when the models that know kana score it `withKana` and those that know
+// none `withoutKana` (the lowest float: no such model scored it): the better of the two less
+// PriorWeights::kanjiModelsShare of their difference, at most PriorWeights::kanjiModelsMost less, where both
+// scored it, else the one that did.
+float kanjiZinniaOfModels(float withKana, float withoutKana, const PriorWeights& w = {});
 
 // The Zinnia score a symbol outside punctuation counts for when it scores `symbol` and the best kana of the
 // same ink `bestKana` (the lowest float: none was scored): `symbol`, but at most

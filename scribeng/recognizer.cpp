@@ -252,7 +252,8 @@ std::vector<std::optional<Recognizer::ZinniaScore>> Recognizer::zinniaScores(con
         if (zinnia[k]) zinnia[k]->best = std::min(zinnia[k]->best, lowest[k] + m_options.modelLead);
     }
     // While the ink could be a kana, a symbol (symbolZinniaBeside) and a kanji's score of a model that knows
-    // no kana (kanjiZinniaBeside) count only so far above the best kana's.
+    // no kana (kanjiZinniaBeside) count only so far above the best kana's. A kanji both kinds of model
+    // score counts about their mean, not the better (kanjiZinniaOfModels).
     if (besideKana) {
         float bestKana = kNone, bestLetter = kNone;
         for (size_t k = 0; k < codes.size(); ++k) {
@@ -271,7 +272,8 @@ std::vector<std::optional<Recognizer::ZinniaScore>> Recognizer::zinniaScores(con
         for (size_t k = 0; k < codes.size(); ++k) {
             if (!zinnia[k] || (categoryOf(codes[k]) & kKanji) == 0) continue;
             zinnia[k]->best = std::min(
-                zinnia[k]->best, kanjiZinniaBeside(withKana[k], withoutKana[k], bestKana, m_options.prior));
+                {zinnia[k]->best, kanjiZinniaBeside(withKana[k], withoutKana[k], bestKana, m_options.prior),
+                 kanjiZinniaOfModels(withKana[k], withoutKana[k], m_options.prior)});
         }
     }
     for (auto& z : zinnia) {

@@ -386,7 +386,8 @@ private:
     };
     // Zinnia's scores of the given codes' classes in every model, one per code (none for a code no model
     // knows, or features Zinnia cannot classify); a code several models know keeps its best.
-    // `besideKana`: a kanji's score is held beside the kana's (prior.h, kanjiZinniaBeside).
+    // `besideKana` (full readings): a kanji's score is held beside the kana's (prior.h, kanjiZinniaBeside)
+    // and counts about the mean of the two kinds of model (kanjiZinniaOfModels).
     std::vector<std::optional<ZinniaScore>> zinniaScores(const ZinniaFeatures& features,
                                                          std::span<const CharCode> codes,
                                                          bool besideKana = false) const;

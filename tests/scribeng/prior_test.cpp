@@ -211,6 +211,28 @@ TEST(Prior, KanjiZinniaBesideKana) {
     }
 }
 
+// A kanji both kinds of model score counts the better score less a share of their difference, up to a
+// most; one that only one kind scored counts that score.
+TEST(Prior, KanjiZinniaOfModels) {
+    const PriorWeights w;
+    const float none = std::numeric_limits<float>::lowest();
+    const struct {
+        const char* name;
+        float withKana, withoutKana;
+        float expected;
+    } rows[] = {
+        {"the kanji model lifts it", -0.6f, 0.2f, 0.2f - w.kanjiModelsShare * 0.8f},
+        {"the kana models lift it", 0.3f, -0.7f, 0.3f - w.kanjiModelsShare * 1.0f},
+        {"far apart", -2.0f, 0.2f, 0.2f - w.kanjiModelsMost},
+        {"far apart the other way", 0.4f, -3.0f, 0.4f - w.kanjiModelsMost},
+        {"both alike", 0.4f, 0.4f, 0.4f},
+        {"only the kanji model knows it", none, 1.6f, 1.6f},
+        {"only kana models know it", 0.7f, none, 0.7f},
+    };
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(kanjiZinniaOfModels(row.withKana, row.withoutKana, w), row.expected) << row.name;
+}
+
 // A symbol (± for a distorted さ) stays within a lead of the best kana while that kana is plausible;
 // otherwise, and for a symbol the kana already outscore, its own score counts.
 TEST(Prior, SymbolZinniaBesideKana) {

@@ -408,7 +408,9 @@ TEST(Robustness, JoinsInAWritingBoxAreFoundAsInTheInksFrame) {
 
 // Fault: a kanji whose strokes were joined by long ways the pen takes between strokes read as a simpler kanji
 // with those joins left in. Kanji joined in runs of three or four strokes read right more often than without
-// the cost of sure ways left in (143 / 128 against 141 / 122 of 157); written apart, every one reads as
+// the cost of sure ways left in, at least five more of the two runs together and at least one more of each,
+// and no fewer than their floors (150 / 138 against 149 / 130 without the cost, of 157: the models' bounded
+// mean mends many of the readings the cost mends, kanjiZinniaOfModels); written apart, every one reads as
 // before. (Of the first 56 kanji, 46 / 37 against 44 / 32 while the versions' shape came from Zinnia's
 // vertices alone; from every point they read as many right without the cost, 51 / 48, hence the larger set.)
 TEST(Robustness, SureJoinsLeftInCost) {
@@ -421,9 +423,12 @@ TEST(Robustness, SureJoinsLeftInCost) {
     struct Case {
         const char* name;
         size_t run;          // strokes joined in runs of this many
+        size_t leastRight;   // read right with the cost, at least
         size_t leastGained;  // more right than without the cost, at least; 0: every reading the same
     };
-    const Case cases[] = {{"joined in threes", 3, 2}, {"joined in fours", 4, 3}, {"written apart", 1, 0}};
+    const Case cases[] = {
+        {"joined in threes", 3, 148, 1}, {"joined in fours", 4, 136, 1}, {"written apart", 1, 0, 0}};
+    long gainedJoined = 0;  // more right than without the cost, of both runs of joined strokes
     const auto samples = templategen::makeSamples(glyphs, 300, kSeed, Fault::None);
     for (const auto& c : cases) {
         size_t right = 0, rightFree = 0;
@@ -443,7 +448,10 @@ TEST(Robustness, SureJoinsLeftInCost) {
             }
         }
         EXPECT_GE(right, rightFree + c.leastGained) << c.name;
+        EXPECT_GE(right, c.leastRight) << c.name;
+        if (c.leastGained > 0) gainedJoined += static_cast<long>(right) - static_cast<long>(rightFree);
     }
+    EXPECT_GE(gainedJoined, 5);
 }
 
 // A version whose ways all turn sharply at both ends costs less where they are long, and for a kanji where
